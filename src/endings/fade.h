@@ -1,0 +1,3 @@
+#pragma once
+
+void general_fade_out(int fade_music);

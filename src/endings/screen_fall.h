@@ -1,0 +1,4 @@
+#pragma once
+#include <aldumb.h>
+
+int screen_fall(BITMAP *source, int music_on, AL_DUH_PLAYER *player);
