@@ -58,6 +58,7 @@ RGB *ramp_palette(int shift)
         pal[i].b = static_cast<unsigned char>((255 - i) / 4);
         pal[i].filler = 0;
     }
+    pal[0].r = pal[0].g = pal[0].b = 0;  // a black entry, as every game palette has
     return pal;
 }
 

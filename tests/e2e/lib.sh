@@ -1,0 +1,153 @@
+# Helpers for end-to-end tests: the real game on a private X display, driven by key presses.
+# Source it from a test script; the script runs with cwd = the build folder.
+set -euo pipefail
+
+E2E_BUILD=${VURLO_BUILD_DIR:-$PWD}
+E2E_SOURCE=${VURLO_SOURCE_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
+E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/vurlo-e2e.XXXXXX")
+E2E_XVFB_PID=""
+E2E_GAME_PID=""
+E2E_SOUND=""
+
+e2e_cleanup() {
+  [ -n "$E2E_GAME_PID" ] && kill "$E2E_GAME_PID" 2>/dev/null || true
+  [ -n "$E2E_XVFB_PID" ] && kill "$E2E_XVFB_PID" 2>/dev/null || true
+  if [ -n "${E2E_KEEP:-}" ]; then echo "kept $E2E_DIR"; else rm -rf "$E2E_DIR"; fi
+}
+trap e2e_cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+pass() { echo "ok: $*"; }
+
+# A private Xvfb, so that tests running side by side never see each other's windows.
+e2e_start_display() {
+  local n
+  for n in $(seq 40 140); do
+    [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 800x600x24 -nolisten tcp > "$E2E_DIR/xvfb.log" 2>&1 &
+    E2E_XVFB_PID=$!
+    for _ in $(seq 50); do
+      if DISPLAY=":$n" xdpyinfo > /dev/null 2>&1; then export DISPLAY=":$n"; return 0; fi
+      kill -0 "$E2E_XVFB_PID" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "$E2E_XVFB_PID" 2>/dev/null || true
+  done
+  fail "no X display could be started"
+}
+
+# Sound: a HOME whose ALSA default device writes every sample the game streams to a file
+# (unsigned 16-bit stereo at the driver's rate; silence is 0x8000).
+e2e_capture_sound() {
+  export HOME="$E2E_DIR/home"
+  mkdir -p "$HOME"
+  E2E_SOUND="$E2E_DIR/sound.raw"
+  cat > "$HOME/.asoundrc" <<ASOUND
+pcm.!default { type file; slave.pcm "null"; file "$E2E_SOUND"; format "raw" }
+ASOUND
+}
+
+# Copies the game and its data file to a play folder of its own.
+e2e_prepare_game_dir() {
+  mkdir -p "$E2E_DIR/game"
+  cp "$E2E_BUILD/vurlo" "$E2E_DIR/game/"
+  cp "$E2E_BUILD/vurlo.dat" "$E2E_DIR/game/"
+}
+
+# Starts the game in the play folder with the given arguments; its output goes to game.log.
+e2e_start_game() {
+  [ -d "$E2E_DIR/game" ] || e2e_prepare_game_dir
+  (cd "$E2E_DIR/game" && exec ./vurlo "$@") > "$E2E_DIR/game.log" 2>&1 &
+  E2E_GAME_PID=$!
+}
+
+# Waits until the game's 640x480 window is mapped.
+e2e_wait_window() {
+  local timeout=${1:-20}
+  local i
+  for i in $(seq $((timeout * 10))); do
+    if xwininfo -root -tree 2>/dev/null | grep -q '"vurlo".*640x480'; then return 0; fi
+    kill -0 "$E2E_GAME_PID" 2>/dev/null || fail "the game ended before its window showed: $(cat "$E2E_DIR/game.log")"
+    sleep 0.1
+  done
+  fail "no game window after ${timeout}s"
+}
+
+# Waits for the game to end; prints its exit code.
+e2e_wait_exit() {
+  local timeout=${1:-30}
+  local i
+  for i in $(seq $((timeout * 10))); do
+    if ! kill -0 "$E2E_GAME_PID" 2>/dev/null; then
+      local rc=0
+      wait "$E2E_GAME_PID" || rc=$?
+      E2E_GAME_PID=""
+      echo "$rc"
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "the game did not end within ${timeout}s"
+}
+
+e2e_key() { xdotool key --delay 60 "$@"; }
+e2e_keydown() { xdotool keydown "$1"; }
+e2e_keyup() { xdotool keyup "$1"; }
+
+# Saves the game window (at the screen's top-left corner) as a PNG.
+e2e_shot() {
+  xwd -root -silent | convert xwd:- -crop 640x480+0+0 +repage "$1"
+}
+
+# The colour of one pixel of a screenshot as "r,g,b" (0-255).
+e2e_pixel() {
+  convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
+}
+
+# Exports a picture of the data file under one of its palettes as a PNG, to compare with a
+# screenshot: e2e_export_picture OBJECT_NAME PALETTE_NAME OUT.png
+e2e_export_picture() {
+  local bmp="$E2E_DIR/export-$1.bmp"
+  dat -e "$E2E_BUILD/vurlo.dat" -pal "$2" -o "$bmp" "$1" > /dev/null
+  convert "$bmp" "$3"
+}
+
+# Waits for a message box (xmessage) and prints its text.
+e2e_wait_message() {
+  local timeout=${1:-20}
+  local i pid
+  for i in $(seq $((timeout * 10))); do
+    pid=$(pgrep -n -x xmessage || true)
+    if [ -n "$pid" ]; then
+      # The text is the last argument of xmessage's command line (less a final newline).
+      local args=()
+      mapfile -d '' args < "/proc/$pid/cmdline"
+      local text=${args[-1]}
+      printf '%s\n' "${text%$'\n'}"
+      return 0
+    fi
+    kill -0 "$E2E_GAME_PID" 2>/dev/null || { echo ""; return 0; }
+    sleep 0.1
+  done
+  echo ""
+}
+
+e2e_dismiss_message() {
+  pkill -x xmessage 2>/dev/null || true
+}
+
+# Size in bytes of the sound captured so far, and its loudness: RMS of the samples (signed,
+# silence 0) over the bytes from OFFSET on.
+e2e_sound_bytes() { stat -c %s "$E2E_SOUND" 2>/dev/null || echo 0; }
+e2e_sound_rms() {
+  local offset=${1:-0}
+  python3 - "$E2E_SOUND" "$offset" <<'PY'
+import sys, array, math
+data = open(sys.argv[1], 'rb').read()[int(sys.argv[2]):]
+data = data[:len(data) // 2 * 2]
+s = array.array('H', data)
+if not s:
+    print(0); sys.exit()
+print(int(math.sqrt(sum((v - 32768) ** 2 for v in s) / len(s))))
+PY
+}
