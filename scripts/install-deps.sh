@@ -5,7 +5,7 @@ packages=(
   build-essential cmake pkg-config
   liballegro4-dev libdumb1-dev libaldmb1-dev libloadpng4-dev
   libgtest-dev libbenchmark-dev
-  xvfb xdotool x11-apps x11-utils imagemagick xmp
+  xvfb xdotool x11-apps x11-utils imagemagick xmp python3
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -73,16 +73,18 @@ e2e_wait_window() {
   fail "no game window after ${timeout}s"
 }
 
-# Waits for the game to end; prints its exit code.
+# Waits for the game to end, sets E2E_RC to its exit code and prints it. Call it directly, not
+# inside $( ): only this shell can collect the game's exit code.
+E2E_RC=""
 e2e_wait_exit() {
   local timeout=${1:-30}
   local i
   for i in $(seq $((timeout * 10))); do
     if ! kill -0 "$E2E_GAME_PID" 2>/dev/null; then
-      local rc=0
-      wait "$E2E_GAME_PID" || rc=$?
+      E2E_RC=0
+      wait "$E2E_GAME_PID" || E2E_RC=$?
       E2E_GAME_PID=""
-      echo "$rc"
+      echo "$E2E_RC"
       return 0
     fi
     sleep 0.1
@@ -104,6 +106,14 @@ e2e_pixel() {
   convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
 }
 
+# Number of pixels that differ (beyond a small fuzz) between a region of image A and a region
+# of image B: e2e_diff_pixels A.png WxH+X+Y B.png WxH+X+Y
+e2e_diff_pixels() {
+  convert "$1" -crop "$2" +repage "$E2E_DIR/diff-a.png"
+  convert "$3" -crop "$4" +repage "$E2E_DIR/diff-b.png"
+  compare -metric AE -fuzz 3% "$E2E_DIR/diff-a.png" "$E2E_DIR/diff-b.png" null: 2>&1 || true
+}
+
 # Exports a picture of the data file under one of its palettes as a PNG, to compare with a
 # screenshot: e2e_export_picture OBJECT_NAME PALETTE_NAME OUT.png
 e2e_export_picture() {
@@ -121,7 +131,8 @@ e2e_wait_message() {
     if [ -n "$pid" ]; then
       # The text is the last argument of xmessage's command line (less a final newline).
       local args=()
-      mapfile -d '' args < "/proc/$pid/cmdline"
+      mapfile -d '' args < "/proc/$pid/cmdline" 2>/dev/null || true
+      if [ ${#args[@]} -lt 2 ]; then sleep 0.1; continue; fi
       local text=${args[-1]}
       printf '%s\n' "${text%$'\n'}"
       return 0

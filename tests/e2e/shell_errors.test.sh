@@ -22,26 +22,25 @@ e2e_dismiss_message
 sleep 0.5
 kill -0 "$E2E_GAME_PID" 2>/dev/null || fail "the game did not wait for a key after the message"
 e2e_key space
-rc=$(e2e_wait_exit 10)
+e2e_wait_exit 10 > /dev/null; rc=$E2E_RC
 [ "$rc" = "0" ] || fail "missing data file: exit code $rc"
 pass "missing data file: message, key, exit code 0"
 
-# A damaged data file: the objects from 40 on are gone.
-cp "$E2E_BUILD/vurlo.dat" "$E2E_DIR/game/vurlo.dat"
-names=$(dat -l "$E2E_DIR/game/vurlo.dat" | sed -n 's/.* - \([A-Z0-9_]*\) *$/\1/p' | tail -n 7)
-[ -n "$names" ] || fail "could not list the data file's objects"
-# shellcheck disable=SC2086
-dat -d "$E2E_DIR/game/vurlo.dat" $names > /dev/null
+# A damaged data file: only the 35 ball frames.
+rm -f "$E2E_DIR/game/vurlo.dat"
+for f in "$E2E_BUILD"/data/ball??.pcx; do
+  dat -n0 -s1 -a -t BMP "$E2E_DIR/game/vurlo.dat" "$f" > /dev/null
+done
 e2e_start_game
 text=$(e2e_wait_message)
 case "$text" in
-  "Fatal error : vurlo.dat holds 40 objects, object 40 is missing") ;;
+  "Fatal error : vurlo.dat holds 35 objects, object 35 is missing") ;;
   *) fail "damaged data file: message was '$text'" ;;
 esac
 e2e_dismiss_message
 sleep 0.3
 e2e_key space
-rc=$(e2e_wait_exit 10)
+e2e_wait_exit 10 > /dev/null; rc=$E2E_RC
 [ "$rc" = "0" ] || fail "damaged data file: exit code $rc"
 pass "damaged data file: message naming the object, exit code 0"
 
@@ -51,6 +50,6 @@ e2e_start_game -lnowhere.pcx
 text=$(e2e_wait_message)
 [ "$text" = "nowhere.pcx is not a valid level file" ] || fail "missing level: message was '$text'"
 e2e_dismiss_message
-rc=$(e2e_wait_exit 10)
+e2e_wait_exit 10 > /dev/null; rc=$E2E_RC
 [ "$rc" = "0" ] || fail "missing level: exit code $rc"
 pass "missing level file: message and exit code 0"

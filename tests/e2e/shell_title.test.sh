@@ -12,9 +12,7 @@ e2e_shot "$E2E_DIR/title.png"
 e2e_export_picture TITLE_PCX TITLEPAL_PCX "$E2E_DIR/expected.png"
 # Everything but the rows of the credit lines is the title picture exactly (the screen shows
 # 6-bit palette components scaled to 8 bits, hence a small fuzz).
-crop="640x430+0+0"
-diff=$(compare -metric AE -fuzz 3% <(convert "$E2E_DIR/title.png" -crop $crop +repage png:-) \
-  <(convert "$E2E_DIR/expected.png" -crop $crop +repage png:-) null: 2>&1 || true)
+diff=$(e2e_diff_pixels "$E2E_DIR/title.png" 640x430+0+0 "$E2E_DIR/expected.png" 640x430+0+0)
 [ "$diff" = "0" ] || fail "title picture differs from object 43 under palette 44 in $diff pixels"
 pass "title picture shown under the title palette"
 
@@ -48,13 +46,12 @@ top=$(convert "$E2E_DIR/play.png" -crop 640x17+0+0 +repage -format '%[fx:maxima.
 [ "$top" = "0" ] || fail "rows 0 to 16 of the play screen are not black"
 e2e_export_picture FOND_PCX GAMEPAL_PCX "$E2E_DIR/fond.png"
 # Above the track and left of the minimap the play screen is the background, 17 rows down.
-diff=$(compare -metric AE -fuzz 3% <(convert "$E2E_DIR/play.png" -crop 576x180+0+17 +repage png:-) \
-  <(convert "$E2E_DIR/fond.png" -crop 576x180+0+0 +repage png:-) null: 2>&1 || true)
+diff=$(e2e_diff_pixels "$E2E_DIR/play.png" 576x180+0+17 "$E2E_DIR/fond.png" 576x180+0+0)
 [ "$diff" -lt 600 ] || fail "the background is not shown from row 17 ($diff pixels differ)"
 pass "play screen: background at row 17, rows 0 to 16 black"
 
 e2e_keydown Escape
-rc=$(e2e_wait_exit 60)
+e2e_wait_exit 60 > /dev/null; rc=$E2E_RC
 e2e_keyup Escape
 [ "$rc" = "0" ] || fail "Esc ended the game with exit code $rc"
 pass "Esc ends the game with exit code 0"

@@ -58,7 +58,10 @@ RGB *ramp_palette(int shift)
         pal[i].b = static_cast<unsigned char>((255 - i) / 4);
         pal[i].filler = 0;
     }
-    pal[0].r = pal[0].g = pal[0].b = 0;  // a black entry, as every game palette has
+    // Black at 0 and at a second entry, as every game palette has: the light table never
+    // picks entry 0 for its darkest level.
+    pal[0].r = pal[0].g = pal[0].b = 0;
+    pal[16].r = pal[16].g = pal[16].b = 0;
     return pal;
 }
 
