@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# The closing music: a track of three rows ends play at once, and the closing sequence plays
+# its music even after "-nozik" (which silenced the title and the game before it); Esc then
+# fades it down.
+source "$(dirname "$0")/lib.sh"
+
+blocks() {
+  python3 - "$E2E_SOUND" <<'PY'
+import sys, array, math
+d = open(sys.argv[1], 'rb').read()
+s = array.array('H', d[:len(d) // 2 * 2])
+W = 4410 * 2
+print(' '.join(str(int(math.sqrt(sum((v - 32768) ** 2 for v in s[i:i + W]) / W))) for i in range(0, len(s) - W + 1, W)))
+PY
+}
+# RMS of the last 100000 bytes captured.
+recent_rms() {
+  python3 - "$E2E_SOUND" <<'PY'
+import sys, array, math
+d = open(sys.argv[1], 'rb').read()[-100000:]
+s = array.array('H', d[:len(d) // 2 * 2])
+print(int(math.sqrt(sum((v - 32768) ** 2 for v in s) / len(s))) if s else 0)
+PY
+}
+
+e2e_start_display
+e2e_capture_sound
+# An 8x3 level of floor: 8-bit BMP, every pixel colour 1.
+level="$E2E_DIR/short.bmp"
+python3 - "$level" <<'PY'
+import struct, sys
+w, h = 8, 3
+pal = b''.join(bytes((i, i, i, 0)) for i in range(256))
+pixels = bytes([1]) * (w * h)
+off = 14 + 40 + len(pal)
+bmp = b'BM' + struct.pack('<IHHI', off + len(pixels), 0, 0, off)
+bmp += struct.pack('<IiiHHIIiiII', 40, w, h, 1, 8, 0, len(pixels), 2835, 2835, 256, 0) + pal + pixels
+open(sys.argv[1], 'wb').write(bmp)
+PY
+e2e_start_game -nozik "-l$level"
+e2e_wait_window
+sleep 2
+e2e_key space
+heard=""
+for _ in $(seq 60); do
+  sleep 0.5
+  [ "$(recent_rms)" -gt 300 ] && { heard=1; break; }
+  kill -0 "$E2E_GAME_PID" 2>/dev/null || break
+done
+[ -n "$heard" ] || fail "no closing music within 30 s of the end of the track"
+sleep 3
+e2e_keydown Escape
+# Run in this shell, not in $( ), so that it can wait for the game and read its exit code.
+e2e_wait_exit 60 > "$E2E_DIR/rc"
+rc=$(cat "$E2E_DIR/rc")
+e2e_keyup Escape
+[ "$rc" = "0" ] || fail "the game ended with exit code $rc"
+
+read -r -a rms <<< "$(blocks)"
+verdict=$(python3 - "${rms[@]}" <<'PY'
+import sys, statistics
+r = [int(x) for x in sys.argv[1:]]
+start = next((i for i, v in enumerate(r) if v > 100), None)
+if start is None or start < 5:
+    print("FAIL the title and play were not silent before the closing (first sound at block %s)" % start); sys.exit()
+end = max(i for i, v in enumerate(r) if v > 100)
+music = r[start:end + 1]
+level = statistics.median(music)
+tail = sum(music[-4:]) / 4
+if len(music) < 20 or level < 500:
+    print("FAIL the closing music is not heard (%d blocks, median RMS %d)" % (len(music), level))
+elif tail > 0.5 * level:
+    print("FAIL the closing music does not fade at the end (RMS %d, last %d)" % (level, tail))
+else:
+    print("ok closing music RMS %d over %d blocks, fading to %d" % (level, len(music), tail))
+PY
+)
+case "$verdict" in ok*) pass "${verdict#ok }" ;; *) fail "${verdict#FAIL }" ;; esac
