@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   liballegro4-dev libdumb1-dev libaldmb1-dev libloadpng4-dev
-  libgtest-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev libfreetype-dev fonts-dejavu-core
   xvfb xdotool x11-apps x11-utils imagemagick xmp python3
 )
 missing=()

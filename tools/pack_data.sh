@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Packs the object sources in DIR into the data file OUT, in the order the game addresses them.
 set -euo pipefail
+# dat copies palettes out of memory it never clears (the fourth byte of each entry): have the
+# C library hand it zeroed memory, so that the same sources always make the same file.
+export MALLOC_PERTURB_=255
 dir=$1
 out=$2
 tmp="$out.tmp"
