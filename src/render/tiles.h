@@ -15,5 +15,13 @@ void render(BITMAP *bmp);
 void render_win(BITMAP *bmp);
 void clear_world(BITMAP *bmp);
 
+// The corners of the tile at column coordinate a and row coordinate b (twice the column and
+// row indices) as draw_square hands them to quad3d: near-left, near-right, far-right,
+// far-left, seen through m and projected to the screen, each with its light level.
+void tile_corners(MATRIX *m, int a, int b, int tex_w, int tex_h, int light, V3D corners[4]);
+
+// The screen rectangle (left, top, width, height) recorded for a tile with these corners.
+void tile_rect(const V3D corners[4], int rect[4]);
+
 // Light level of a vertex at view depth z (fixed) under the current light_type.
 int light_level(fixed z, int base);
