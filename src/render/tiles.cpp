@@ -73,7 +73,9 @@ void tile_rect(const V3D corners[4], int rect[4])
     int right = std::max(fixtoi(nr.x), fixtoi(fr.x));
     rect[0] = left;
     rect[1] = fixtoi(fl.y) - 1;
-    rect[2] = right - left;
+    // The polygon filler also fills the column of the rightmost corner: keep it in the
+    // rectangle, or clear_world leaves a one-pixel sliver of tile at a right-hand edge.
+    rect[2] = right - left + 1;
     rect[3] = fixtoi(nl.y) - fixtoi(fl.y) + 3;
 }
 

@@ -168,7 +168,7 @@ TEST_F(TileTest, RecordedRectangleBoundsTheProjectedTile)
                                                 << r[0] << " " << r[1] << " " << r[2] << " " << r[3]);
                 EXPECT_TRUE(rounds_to(std::min(nl.x, fl.x), r[0])) << "left";
                 EXPECT_TRUE(rounds_to(fl.y, r[1] + 1)) << "one row above the far-left corner";
-                EXPECT_TRUE(rounds_to(std::max(nr.x, fr.x), r[0] + r[2])) << "right";
+                EXPECT_TRUE(rounds_to(std::max(nr.x, fr.x), r[0] + r[2] - 1)) << "right, its column included";
                 EXPECT_TRUE(rounds_to(nl.y, r[1] + r[3] - 2)) << "one row below the near-left corner";
             }
         }
@@ -286,8 +286,8 @@ TEST_F(TileTest, WaterLeavesNothingToRestore)
 }
 
 // Restoring the recorded rectangles over a drawn frame gives back the background inside
-// them and leaves everything outside them as it was drawn. With the camera in the middle of
-// the track the rectangles hold every tile pixel, so the frame is the background again.
+// them and leaves everything outside them as it was drawn. Wherever the camera is, the
+// rectangles hold every tile pixel, so the frame is the background again.
 TEST_F(TileTest, ClearWorldPutsTheBackgroundBack)
 {
     BITMAP *fresh = background_frame();
@@ -317,9 +317,7 @@ TEST_F(TileTest, ClearWorldPutsTheBackgroundBack)
                 wrong += bmp->line[y][x] != (inside ? fresh : drawn)->line[y][x];
             }
         EXPECT_EQ(wrong, 0);
-        if (c.row == 2) {
-            EXPECT_EQ(differing_pixels(bmp, fresh), 0);
-        }
+        EXPECT_EQ(differing_pixels(bmp, fresh), 0) << "every tile pixel lies in a rectangle";
         destroy_bitmap(drawn);
         destroy_bitmap(bmp);
     }
