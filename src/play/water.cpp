@@ -39,20 +39,23 @@ void draw_glide_view(BITMAP *bmp)
 // behind the track, so the start position stands in for it.
 void restart_target(fixed z, fixed *target_x, fixed *target_z)
 {
-    for (int r = half_down(fixtoi(z)) - 23; r > 0; r--) {
+    int row = 0, col = 0;
+    for (int r = half_down(fixtoi(z)) - 23; r > 0 && row == 0; r--) {
         for (int c = 0; c < TRACK_WIDTH; c++) {
-            if (map_cell(r, c) == 0) continue;
-            if (2 * r - 5 < 0) break;
-            *target_x = itofix(2 * c - 7);
-            *target_z = itofix(2 * r - 5);
-            return;
+            if (map_cell(r, c) != 0) {
+                row = r;
+                col = c;
+                break;
+            }
         }
-        if (r <= 2 && (map_cell(r, 0) | map_cell(r, 1) | map_cell(r, 2) | map_cell(r, 3) |
-                       map_cell(r, 4) | map_cell(r, 5) | map_cell(r, 6) | map_cell(r, 7)))
-            break;
     }
-    *target_x = itofix(1);
-    *target_z = itofix(0);
+    if (row != 0 && 2 * row - 5 >= 0) {
+        *target_x = itofix(2 * col - 7);
+        *target_z = itofix(2 * row - 5);
+    } else {
+        *target_x = itofix(1);
+        *target_z = itofix(0);
+    }
 }
 
 void plouf(BITMAP *bmp, AL_DUH_PLAYER *player)
