@@ -105,6 +105,24 @@ TEST(OriginalLandscape, RowsByTileCount)
     EXPECT_EQ(full, (std::vector<int>{1, 1031, 1032}));
 }
 
+// The view draws rows ymap - 1 to ymap + 14 around the ball's row ymap; with this track a pass
+// draws at most 58 tiles, wherever the ball is.
+TEST(OriginalLandscape, AtMostFiftyEightTilesInView)
+{
+    int most = 0, most_at = 0;
+    for (int ymap = 2; ymap <= LAST; ymap++) {
+        int in_view = 0;
+        for (int r = ymap - 1; r <= std::min(ymap + 14, LAST); r++) in_view += tiles(r);
+        EXPECT_LE(in_view, 58) << "view at row " << ymap;
+        if (in_view > most) {
+            most = in_view;
+            most_at = ymap;
+        }
+    }
+    // The square, where the track is widest, comes close.
+    EXPECT_GE(most, 50) << "at row " << most_at;
+}
+
 TEST(OriginalLandscape, FortySevenGapsOfTheGivenLengths)
 {
     std::vector<Gap> all = gaps();
