@@ -24,7 +24,7 @@ e2e_start_game
 e2e_wait_window
 sleep 1.5
 e2e_key space
-sleep 4
+e2e_wait_play
 e2e_shot "$E2E_DIR/play.png"
 diff=$(e2e_diff_pixels "$E2E_DIR/play.png" 640x480+0+0 "$E2E_DIR/glass.png" 640x480+0+0)
 [ "$diff" -gt 200000 ] || fail "the play screen already looks like the glass-break picture ($diff pixels differ)"

@@ -15,7 +15,7 @@ e2e_start_game -nozik -llong.bmp
 e2e_wait_window
 sleep 1.5
 e2e_key space
-sleep 3
+e2e_wait_play
 e2e_keydown Up
 
 banner=""

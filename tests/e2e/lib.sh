@@ -10,7 +10,9 @@ E2E_GAME_PID=""
 E2E_SOUND=""
 
 e2e_cleanup() {
-  [ -n "$E2E_GAME_PID" ] && kill "$E2E_GAME_PID" 2>/dev/null || true
+  # A game still running here is a failed test: end it hard (a game whose display goes away
+  # can hang in its exit handlers).
+  [ -n "$E2E_GAME_PID" ] && kill -9 "$E2E_GAME_PID" 2>/dev/null || true
   [ -n "$E2E_XVFB_PID" ] && kill "$E2E_XVFB_PID" 2>/dev/null || true
   if [ -n "${E2E_KEEP:-}" ]; then echo "kept $E2E_DIR"; else rm -rf "$E2E_DIR"; fi
 }
@@ -73,6 +75,34 @@ e2e_wait_window() {
   fail "no game window after ${timeout}s"
 }
 
+# Starts the game and leaves the title screen with a key; returns once play is on the screen
+# (the fade-out and the light table take a few seconds), the ball at rest on row 2.
+e2e_start_play() {
+  e2e_start_game "$@"
+  e2e_wait_window
+  sleep 1
+  e2e_key space
+  e2e_wait_play
+}
+
+# Waits (up to 40 s, for a busy machine) until the play screen shows: rows 0 to 16 black over
+# a lit picture, which neither the title nor the fade between them shows.
+e2e_wait_play() {
+  local i top lit
+  for i in $(seq 80); do
+    sleep 0.5
+    kill -0 "$E2E_GAME_PID" 2>/dev/null || fail "the game ended: $(cat "$E2E_DIR/game.log")"
+    xwd -root -silent | convert xwd:- -crop 640x480+0+0 +repage "$E2E_DIR/wait-play.png"
+    top=$(convert "$E2E_DIR/wait-play.png" -crop 640x17+0+0 +repage -format '%[fx:maxima.r+maxima.g+maxima.b]' info:)
+    lit=$(convert "$E2E_DIR/wait-play.png" -crop 640x200+0+17 +repage -format '%[fx:int(1000*mean)]' info:)
+    if [ "$top" = "0" ] && [ "$lit" -gt 50 ]; then
+      sleep 1
+      return 0
+    fi
+  done
+  fail "play did not start within 40 s"
+}
+
 # Waits for the game to end, sets E2E_RC to its exit code and prints it. Call it directly, not
 # inside $( ): only this shell can collect the game's exit code.
 E2E_RC=""
@@ -89,7 +119,17 @@ e2e_wait_exit() {
     fi
     sleep 0.1
   done
+  # Show where it is stuck.
+  command -v gdb > /dev/null && gdb -p "$E2E_GAME_PID" -batch -ex "thread apply all bt 20" 2>/dev/null | grep '^#' >&2
   fail "the game did not end within ${timeout}s"
+}
+
+# Holds Esc until the game ends (play, then its ending) and checks the exit code is 0.
+e2e_quit_with_esc() {
+  e2e_keydown Escape
+  e2e_wait_exit "${1:-60}" > /dev/null
+  e2e_keyup Escape
+  [ "$E2E_RC" = "0" ] || fail "the game ended with exit code $E2E_RC after Esc"
 }
 
 e2e_key() { xdotool key --delay 60 "$@"; }
@@ -160,5 +200,16 @@ s = array.array('H', data)
 if not s:
     print(0); sys.exit()
 print(int(math.sqrt(sum((v - 32768) ** 2 for v in s) / len(s))))
+PY
+}
+
+# Loudness of the captured sound in blocks of 4410 stereo frames, in the order played.
+e2e_sound_blocks() {
+  python3 - "$E2E_SOUND" <<'PY'
+import sys, array, math
+d = open(sys.argv[1], 'rb').read()
+s = array.array('H', d[:len(d) // 2 * 2])
+W = 4410 * 2
+print(' '.join(str(int(math.sqrt(sum((v - 32768) ** 2 for v in s[i:i + W]) / W))) for i in range(0, len(s) - W + 1, W)))
 PY
 }

@@ -4,15 +4,6 @@
 # fades it down.
 source "$(dirname "$0")/lib.sh"
 
-blocks() {
-  python3 - "$E2E_SOUND" <<'PY'
-import sys, array, math
-d = open(sys.argv[1], 'rb').read()
-s = array.array('H', d[:len(d) // 2 * 2])
-W = 4410 * 2
-print(' '.join(str(int(math.sqrt(sum((v - 32768) ** 2 for v in s[i:i + W]) / W))) for i in range(0, len(s) - W + 1, W)))
-PY
-}
 # RMS of the last 100000 bytes captured.
 recent_rms() {
   python3 - "$E2E_SOUND" <<'PY'
@@ -49,14 +40,9 @@ for _ in $(seq 60); do
 done
 [ -n "$heard" ] || fail "no closing music within 30 s of the end of the track"
 sleep 3
-e2e_keydown Escape
-# Run in this shell, not in $( ), so that it can wait for the game and read its exit code.
-e2e_wait_exit 60 > "$E2E_DIR/rc"
-rc=$(cat "$E2E_DIR/rc")
-e2e_keyup Escape
-[ "$rc" = "0" ] || fail "the game ended with exit code $rc"
+e2e_quit_with_esc 60
 
-read -r -a rms <<< "$(blocks)"
+read -r -a rms <<< "$(e2e_sound_blocks)"
 verdict=$(python3 - "${rms[@]}" <<'PY'
 import sys, statistics
 r = [int(x) for x in sys.argv[1:]]

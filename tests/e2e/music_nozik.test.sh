@@ -7,13 +7,9 @@ e2e_start_game -NoZik
 e2e_wait_window
 sleep 2
 e2e_key space
-sleep 3
-e2e_keydown Escape
-# Run in this shell, not in $( ), so that it can wait for the game and read its exit code.
-e2e_wait_exit 60 > "$E2E_DIR/rc"
-rc=$(cat "$E2E_DIR/rc")
-e2e_keyup Escape
-[ "$rc" = "0" ] || fail "the game ended with exit code $rc"
+e2e_wait_play
+sleep 2
+e2e_quit_with_esc 60
 bytes=$(e2e_sound_bytes)
 rms=$(e2e_sound_rms)
 [ "$rms" -lt 20 ] || fail "music was heard with -nozik (RMS $rms over $bytes bytes)"

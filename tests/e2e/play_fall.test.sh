@@ -3,22 +3,10 @@
 # rests on a tile behind the place where it fell in.
 source "$(dirname "$0")/lib.sh"
 
-VIEW="$E2E_DIR/view"
-mkdir -p "$VIEW"
-dat -e "$E2E_BUILD/vurlo.dat" -pal GAMEPAL_PCX -o "$VIEW/fond.bmp" FOND_PCX > /dev/null
-for f in $(seq -w 0 34); do
-  dat -e "$E2E_BUILD/vurlo.dat" -pal GAMEPAL_PCX -o "$VIEW/ball$f.bmp" "BALL${f}_PCX" > /dev/null
-done
-cp "$E2E_BUILD/maps/original_landscape.cpp" "$VIEW/track.cpp"
-view() { python3 "$E2E_SOURCE/tests/e2e/play_view.py" "$VIEW" "$1" "$2"; }
+source "$(dirname "$0")/play_view.sh"
 
 e2e_start_display
-e2e_start_game -nozik
-e2e_wait_window
-sleep 1
-e2e_key space
-sleep 6
-kill -0 "$E2E_GAME_PID" 2>/dev/null || fail "the game ended: $(cat "$E2E_DIR/game.log")"
+e2e_start_play -nozik
 
 # Roll a few rows on: the start rows are three tiles wide (columns 3 to 5).
 e2e_keydown Up

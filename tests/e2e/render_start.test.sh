@@ -4,13 +4,7 @@
 # to 639, rows 40 to 240, darker over floor than over water, with its black marks.
 source "$(dirname "$0")/lib.sh"
 e2e_start_display
-e2e_start_game -nozik
-e2e_wait_window
-sleep 1
-e2e_key space
-# The fade-out and the light table take a few seconds; the ball then rests on row 2.
-sleep 6
-kill -0 "$E2E_GAME_PID" 2>/dev/null || fail "the game ended: $(cat "$E2E_DIR/game.log")"
+e2e_start_play -nozik
 e2e_shot "$E2E_DIR/play.png"
 e2e_export_picture FOND_PCX GAMEPAL_PCX "$E2E_DIR/fond.png"
 convert "$E2E_DIR/play.png" -depth 8 rgb:"$E2E_DIR/play.rgb"

@@ -40,18 +40,19 @@ rms=$(e2e_sound_rms)
 pass "title music heard (RMS $rms)"
 
 e2e_key space
-sleep 3
-e2e_shot "$E2E_DIR/play.png"
-top=$(convert "$E2E_DIR/play.png" -crop 640x17+0+0 +repage -format '%[fx:maxima.r+maxima.g+maxima.b]' info:)
-[ "$top" = "0" ] || fail "rows 0 to 16 of the play screen are not black"
+# The fade and the preparation take a few seconds (more on a busy machine): wait for play.
 e2e_export_picture FOND_PCX GAMEPAL_PCX "$E2E_DIR/fond.png"
-# Above the track and left of the minimap the play screen is the background, 17 rows down.
-diff=$(e2e_diff_pixels "$E2E_DIR/play.png" 576x180+0+17 "$E2E_DIR/fond.png" 576x180+0+0)
+for _ in $(seq 60); do
+  sleep 0.5
+  e2e_shot "$E2E_DIR/play.png"
+  top=$(convert "$E2E_DIR/play.png" -crop 640x17+0+0 +repage -format '%[fx:maxima.r+maxima.g+maxima.b]' info:)
+  # Above the track and left of the minimap the play screen is the background, 17 rows down.
+  diff=$(e2e_diff_pixels "$E2E_DIR/play.png" 576x180+0+17 "$E2E_DIR/fond.png" 576x180+0+0)
+  [ "$top" = "0" ] && [ "$diff" -lt 600 ] && break
+done
+[ "$top" = "0" ] || fail "rows 0 to 16 of the play screen are not black"
 [ "$diff" -lt 600 ] || fail "the background is not shown from row 17 ($diff pixels differ)"
 pass "play screen: background at row 17, rows 0 to 16 black"
 
-e2e_keydown Escape
-e2e_wait_exit 60 > /dev/null; rc=$E2E_RC
-e2e_keyup Escape
-[ "$rc" = "0" ] || fail "Esc ended the game with exit code $rc"
+e2e_quit_with_esc 60
 pass "Esc ends the game with exit code 0"
