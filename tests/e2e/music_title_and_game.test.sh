@@ -20,12 +20,14 @@ r = [int(x) for x in sys.argv[1:]]
 start = next((i for i, v in enumerate(r) if v > 100), None)
 if start is None:
     print("FAIL no music was streamed at all"); sys.exit()
-# The switch from title to game music: the quietest block once the title music has played a
-# while, which is the end of its fade or the silence of the hand-over (how much silence the
-# stream holds there depends on the machine's speed, so no fixed threshold marks it).
-if len(r) < start + 30:
-    print("FAIL too little sound was streamed (blocks: %s)" % r); sys.exit()
-gap = min(range(start + 15, len(r)), key=lambda i: r[i])
+# The switch from title to game music: the quietest block, once the title music has played a
+# while, that music follows again; that is the end of the title's fade or the silence of the
+# hand-over (how much silence the stream holds there depends on the machine's speed, so no
+# fixed threshold marks it). The glass break's own fade at the very end is followed by nothing.
+followed = [i for i in range(start + 15, len(r) - 10) if statistics.median(r[i + 1:i + 11]) >= 500]
+if not followed:
+    print("FAIL no game music after the title music (blocks: %s)" % r); sys.exit()
+gap = min(followed, key=lambda i: r[i])
 title = statistics.median(r[start:gap - 12])
 last = sum(r[gap - 4:gap]) / 4
 before = sum(r[gap - 12:gap - 8]) / 4
