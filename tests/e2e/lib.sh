@@ -21,21 +21,24 @@ trap e2e_cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 pass() { echo "ok: $*"; }
 
-# A private Xvfb, so that tests running side by side never see each other's windows.
+# A private Xvfb, so that tests running side by side never see each other's windows. Xvfb
+# picks a free display number itself and writes it to the pipe, so two tests cannot race for
+# one number.
 e2e_start_display() {
-  local n
-  for n in $(seq 40 140); do
-    [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 800x600x24 -nolisten tcp > "$E2E_DIR/xvfb.log" 2>&1 &
-    E2E_XVFB_PID=$!
-    for _ in $(seq 50); do
-      if DISPLAY=":$n" xdpyinfo > /dev/null 2>&1; then export DISPLAY=":$n"; return 0; fi
-      kill -0 "$E2E_XVFB_PID" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill "$E2E_XVFB_PID" 2>/dev/null || true
+  local n="" numfd
+  mkfifo "$E2E_DIR/display-number"
+  exec {numfd}<> "$E2E_DIR/display-number"
+  Xvfb -displayfd "$numfd" -screen 0 800x600x24 -nolisten tcp > "$E2E_DIR/xvfb.log" 2>&1 &
+  E2E_XVFB_PID=$!
+  read -r -t 20 -u "$numfd" n || true
+  exec {numfd}<&-
+  [ -n "$n" ] || fail "no X display could be started: $(cat "$E2E_DIR/xvfb.log")"
+  export DISPLAY=":$n"
+  for _ in $(seq 50); do
+    xdpyinfo > /dev/null 2>&1 && return 0
+    sleep 0.1
   done
-  fail "no X display could be started"
+  fail "X display :$n does not answer"
 }
 
 # Sound: a HOME whose ALSA default device writes every sample the game streams to a file

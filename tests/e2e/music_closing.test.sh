@@ -52,7 +52,10 @@ if start is None or start < 5:
 end = max(i for i, v in enumerate(r) if v > 100)
 music = r[start:end + 1]
 level = statistics.median(music)
-tail = sum(music[-4:]) / 4
+# The fade: the quietest four blocks in a row among the last third of the music (how much of
+# the stream the last steps of the fade still write before the game exits varies).
+last = music[len(music) * 2 // 3:]
+tail = min(sum(last[i:i + 4]) / 4 for i in range(max(1, len(last) - 3)))
 if len(music) < 20 or level < 500:
     print("FAIL the closing music is not heard (%d blocks, median RMS %d)" % (len(music), level))
 elif tail > 0.5 * level:
