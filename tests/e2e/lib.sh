@@ -60,8 +60,10 @@ e2e_prepare_game_dir() {
 }
 
 # Starts the game in the play folder with the given arguments; its output goes to game.log.
+E2E_GAME_ARGS=()
 e2e_start_game() {
   [ -d "$E2E_DIR/game" ] || e2e_prepare_game_dir
+  E2E_GAME_ARGS=("$@")
   (cd "$E2E_DIR/game" && exec ./vurlo "$@") > "$E2E_DIR/game.log" 2>&1 &
   E2E_GAME_PID=$!
 }
@@ -72,7 +74,18 @@ e2e_wait_window() {
   local i
   for i in $(seq $((timeout * 10))); do
     if xwininfo -root -tree 2>/dev/null | grep -q '"vurlo".*640x480'; then return 0; fi
-    kill -0 "$E2E_GAME_PID" 2>/dev/null || fail "the game ended before its window showed: $(cat "$E2E_DIR/game.log")"
+    if ! kill -0 "$E2E_GAME_PID" 2>/dev/null; then
+      # On a loaded machine the fresh X server has, rarely, refused the game's first
+      # connection although it answered xdpyinfo: start the game once more in that case.
+      if [ -z "${retried:-}" ] && grep -q "no display could be opened" "$E2E_DIR/game.log"; then
+        local retried=1
+        echo "note: the X server refused the game's first connection; starting it again" >&2
+        sleep 0.5
+        e2e_start_game "${E2E_GAME_ARGS[@]}"
+        continue
+      fi
+      fail "the game ended before its window showed: $(cat "$E2E_DIR/game.log")"
+    fi
     sleep 0.1
   done
   fail "no game window after ${timeout}s"
