@@ -128,20 +128,27 @@ void play_frame(benchmark::State &state, int row)
     state.counters["tiles"] = rect_count;
 }
 
-void bare_calls(benchmark::State &state, int row)
+// The corners of every floor tile a game pass draws with the ball on this row.
+template <class Use>
+void for_each_visible_tile(int row, BITMAP *texture, Use use)
 {
-    camera_at(row);
-    BITMAP *texture = data_bitmap(FLOOR_BMP);
-    std::vector<V3D> quads;
     for (int y = row - 1; y <= row + 14; y++) {
         if (y <= 0 || y >= level_size) continue;
         for (int x = 0; x < TRACK_WIDTH; x++) {
             if (map_cell(y, x) == 0) continue;
             V3D v[4];
             tile_corners(&camera, 2 * x, 2 * y, texture->w, texture->h, 285, v);
-            quads.insert(quads.end(), v, v + 4);
+            use(v);
         }
     }
+}
+
+void bare_calls(benchmark::State &state, int row)
+{
+    camera_at(row);
+    BITMAP *texture = data_bitmap(FLOOR_BMP);
+    std::vector<V3D> quads;
+    for_each_visible_tile(row, texture, [&](const V3D *v) { quads.insert(quads.end(), v, v + 4); });
     for (auto _ : state) {
         blit(fond, v_screen, 0, 0, 0, FOND_TOP, 640, 480 - FOND_TOP);
         for (size_t i = 0; i < quads.size(); i += 4)
@@ -157,17 +164,8 @@ void corners_only(benchmark::State &state, int row)
 {
     camera_at(row);
     BITMAP *texture = data_bitmap(FLOOR_BMP);
-    for (auto _ : state) {
-        for (int y = row - 1; y <= row + 14; y++) {
-            if (y <= 0 || y >= level_size) continue;
-            for (int x = 0; x < TRACK_WIDTH; x++) {
-                if (map_cell(y, x) == 0) continue;
-                V3D v[4];
-                tile_corners(&camera, 2 * x, 2 * y, texture->w, texture->h, 285, v);
-                benchmark::DoNotOptimize(v);
-            }
-        }
-    }
+    for (auto _ : state)
+        for_each_visible_tile(row, texture, [](const V3D *v) { benchmark::DoNotOptimize(v); });
 }
 
 void ball_sprite_only(benchmark::State &state)

@@ -204,7 +204,7 @@ e2e_dismiss_message() {
 }
 
 # Size in bytes of the sound captured so far, and its loudness: RMS of the samples (signed,
-# silence 0) over the bytes from OFFSET on.
+# silence 0) over the bytes from OFFSET on (a negative OFFSET counts from the end).
 e2e_sound_bytes() { stat -c %s "$E2E_SOUND" 2>/dev/null || echo 0; }
 e2e_sound_rms() {
   local offset=${1:-0}

@@ -4,16 +4,6 @@
 # fades it down.
 source "$(dirname "$0")/lib.sh"
 
-# RMS of the last 100000 bytes captured.
-recent_rms() {
-  python3 - "$E2E_SOUND" <<'PY'
-import sys, array, math
-d = open(sys.argv[1], 'rb').read()[-100000:]
-s = array.array('H', d[:len(d) // 2 * 2])
-print(int(math.sqrt(sum((v - 32768) ** 2 for v in s) / len(s))) if s else 0)
-PY
-}
-
 e2e_start_display
 e2e_capture_sound
 # An 8x3 level of floor: 8-bit BMP, every pixel colour 1.
@@ -35,7 +25,8 @@ e2e_key space
 heard=""
 for _ in $(seq 60); do
   sleep 0.5
-  [ "$(recent_rms)" -gt 300 ] && { heard=1; break; }
+  # The loudness of the last 100000 bytes streamed.
+  [ "$(e2e_sound_rms -100000)" -gt 300 ] && { heard=1; break; }
   kill -0 "$E2E_GAME_PID" 2>/dev/null || break
 done
 [ -n "$heard" ] || fail "no closing music within 30 s of the end of the track"
